@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <condition_variable>
+#include <mutex>
+
 using namespace kelvo;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -75,6 +78,49 @@ protected:
 
 private:
     QByteArray body_;
+};
+
+/// Stands for the system's proxy settings and names.
+struct Lookups
+{
+    /// What a session needs that is to look routes up here.
+    HttpNetwork network()
+    {
+        return {.lookUpRoute = [this](const QUrl &origin) { return lookUp(origin); }};
+    }
+    std::optional<HttpRoute> lookUp(const QUrl &origin)
+    {
+        std::unique_lock lock(mutex);
+        asked.append(origin);
+        wasOffThread = wasOffThread && QThread::currentThread() != QCoreApplication::instance()->thread();
+        if (hangs.contains(origin.host())) {
+            ++hanging;
+            released.wait(lock, [this] { return isReleased; });
+            --hanging;
+        }
+        return routes.size() > 1 ? routes.takeFirst() : routes.constFirst();
+    }
+    void release()
+    {
+        const std::lock_guard lock(mutex);
+        isReleased = true;
+        released.notify_all();
+    }
+    template<typename Value>
+    Value get(Value Lookups::*field)
+    {
+        const std::lock_guard lock(mutex);
+        return this->*field;
+    }
+
+    std::mutex mutex;
+    std::condition_variable released;
+    bool isReleased = false;
+    QStringList hangs;
+    QList<std::optional<HttpRoute>> routes{HttpRoute{QNetworkProxy::NoProxy}}; ///< one after the other; the last stays
+    QList<QUrl> asked;
+    int hanging = 0;
+    bool wasOffThread = true;
 };
 
 /// Turns events until the future is settled.
@@ -193,6 +239,16 @@ private Q_SLOTS:
     void abortedRequestsFailAtOnce();
     void whatBeginsAfterAbortTakesNewConnections();
     void aContinuationMayDestroyTheSessionWhileItAborts();
+
+    void theRouteIsLookedUpForTheOriginAloneAndOffThisThread();
+    void aRoundLooksARouteUpOnce();
+    void aRequestTakesTheRouteThatWasFound();
+    void withoutARouteNothingIsSent();
+    void aRedirectIsLookedUpToo();
+    void aLookupThatHangsEndsAtTheIdleTimeout();
+    void lookupsThatHangDoNotPileUp();
+    void whatBeginsAfterAbortIsLookedUpAnew();
+    void theSessionMayBeDestroyedDuringALookup();
 
     void tlsThroughAProxyReachesTheHost();
     void anUntrustedCertificateIsAFailure();
@@ -334,7 +390,7 @@ void HttpSessionTest::aRedirectIsFollowedToTheFinalAnswer()
     const HttpResponse response = fetch();
     QCOMPARE(response.status, finalStatus);
     QCOMPARE(response.body, "\"there\""_ba);
-    // No count of requests: Qt at times sends a GET that is redirected twice.
+    QCOMPARE(internet_->requests().size(), 2);
     QCOMPARE(internet_->requests().constFirst().host, host);
     QCOMPARE(internet_->requests().constLast().url(), page().resolved(QUrl(QString::fromLatin1(location))));
     QCOMPARE(internet_->requests().constLast().header("User-Agent"_ba), userAgent);
@@ -933,6 +989,140 @@ void HttpSessionTest::aContinuationMayDestroyTheSessionWhileItAborts()
     QVERIFY(continued);
     QVERIFY(second.isFinished());
     QVERIFY(second.isCanceled());
+}
+
+void HttpSessionTest::theRouteIsLookedUpForTheOriginAloneAndOffThisThread()
+{
+    internet_->respond(u"127.0.0.1"_s, {}, SimulatedResponse::ofStatus(200));
+    const auto port = internet_->port();
+    Lookups lookups;
+    HttpSession session(lookups.network(), roomy);
+    QCOMPARE(fetch(session, QUrl(u"http://name:password@127.0.0.1:%1/bot1:token?chat=2#there"_s.arg(port))).status,
+             200);
+    QCOMPARE(lookups.asked, QList{QUrl(u"http://127.0.0.1:%1/"_s.arg(port))});
+    QVERIFY(lookups.wasOffThread);
+}
+
+void HttpSessionTest::aRoundLooksARouteUpOnce()
+{
+    internet_->respond(u"127.0.0.1"_s, {}, SimulatedResponse::ofStatus(200));
+    const QUrl url(u"http://127.0.0.1:%1/"_s.arg(internet_->port()));
+    Lookups lookups;
+    HttpSession session(lookups.network(), roomy);
+    const QList round{session.get(url), session.get(url), session.getDiscardingBody(url)};
+    for (const auto &response : round) {
+        QVERIFY(settles(response));
+        QCOMPARE(response.result().status, 200);
+    }
+    QCOMPARE(lookups.asked.size(), 1);
+    QCOMPARE(fetch(session, url).status, 200);
+    QCOMPARE(lookups.asked.size(), 2);
+}
+
+void HttpSessionTest::aRequestTakesTheRouteThatWasFound()
+{
+    Lookups lookups;
+    lookups.routes = {HttpRoute{{QNetworkProxy::HttpProxy, u"127.0.0.1"_s, internet_->port()}, QNetworkProxy::NoProxy}};
+    HttpSession session(lookups.network(), roomy);
+    QCOMPARE(fetch(session, QUrl(u"http://page.example/a"_s)).status, 200);
+    QCOMPARE(internet_->requests().constFirst().host, host);
+    const auto post = session.postJson(QUrl(u"http://page.example/b"_s), "{}"_ba);
+    QVERIFY(settles(post));
+    QCOMPARE(post.result().status, 200);
+}
+
+void HttpSessionTest::withoutARouteNothingIsSent()
+{
+    Lookups lookups;
+    lookups.routes = {std::nullopt};
+    HttpSession session(lookups.network(), roomy);
+    QCOMPARE(fetch(session, QUrl(u"http://127.0.0.1:%1/"_s.arg(internet_->port()))).status, std::nullopt);
+    QCOMPARE(internet_->connectionsAccepted(), 0);
+}
+
+void HttpSessionTest::aRedirectIsLookedUpToo()
+{
+    Lookups lookups;
+    lookups.routes = {HttpRoute{{QNetworkProxy::HttpProxy, u"127.0.0.1"_s, internet_->port()}}};
+    internet_->respond(host, {}, SimulatedResponse::redirect("http://claude.ai:8080/login"_ba));
+    internet_->respond(u"claude.ai"_s, {}, SimulatedResponse::ofStatus(200));
+    HttpSession session(lookups.network(), roomy);
+    QCOMPARE(fetch(session, QUrl(u"http://page.example/"_s)).status, 200);
+    QCOMPARE(lookups.asked, (QList{QUrl(u"http://page.example/"_s), QUrl(u"http://claude.ai:8080/"_s)}));
+}
+
+void HttpSessionTest::aLookupThatHangsEndsAtTheIdleTimeout()
+{
+    internet_->respond(u"127.0.0.1"_s, {}, SimulatedResponse::ofStatus(200));
+    Lookups lookups;
+    lookups.hangs.append(host);
+    HttpSession session(lookups.network(), {.idleTimeout = 200ms});
+    QElapsedTimer timer;
+    timer.start();
+    const auto hanging = session.get(page());
+    const auto post = session.postJson(page(), "{}"_ba);
+    QVERIFY(std::chrono::milliseconds(timer.elapsed()) < 100ms);
+    // The others are not held up.
+    QCOMPARE(fetch(session, QUrl(u"http://127.0.0.1:%1/"_s.arg(internet_->port()))).status, 200);
+    QVERIFY(settles(hanging));
+    QCOMPARE(hanging.result().status, std::nullopt);
+    QVERIFY(settles(post));
+    QCOMPARE(post.result().status, std::nullopt);
+    QCOMPARE(lookups.get(&Lookups::hanging), 1);
+    lookups.release();
+    QTRY_COMPARE(lookups.get(&Lookups::hanging), 0);
+}
+
+void HttpSessionTest::lookupsThatHangDoNotPileUp()
+{
+    Lookups lookups;
+    lookups.hangs.append(host);
+    HttpSession session(lookups.network(), {.idleTimeout = 20ms});
+    for (int round = 0; round < 5; ++round) {
+        QCOMPARE(fetch(session, page()).status, std::nullopt);
+    }
+    QCOMPARE(lookups.get(&Lookups::asked).size(), 1);
+    QCOMPARE(lookups.get(&Lookups::hanging), 1);
+    lookups.release();
+    // Nobody waits any more, so there is no other lookup.
+    QTRY_COMPARE(lookups.get(&Lookups::hanging), 0);
+    const auto next = session.get(page());
+    QTRY_COMPARE(lookups.get(&Lookups::asked).size(), 2);
+    QVERIFY(settles(next));
+}
+
+void HttpSessionTest::whatBeginsAfterAbortIsLookedUpAnew()
+{
+    Lookups lookups;
+    lookups.hangs.append(host);
+    lookups.routes = {std::nullopt, HttpRoute{{QNetworkProxy::HttpProxy, u"127.0.0.1"_s, internet_->port()}}};
+    HttpSession session(lookups.network(), roomy);
+    const auto before = session.get(QUrl(u"http://page.example/"_s));
+    QTRY_COMPARE(lookups.get(&Lookups::hanging), 1);
+
+    session.abortAll();
+    const auto after = session.get(QUrl(u"http://page.example/"_s));
+    QVERIFY(before.isFinished());
+    QCOMPARE(before.result().status, std::nullopt);
+    // The lookup from before finds no route; the one after it does.
+    lookups.release();
+    QVERIFY(settles(after));
+    QCOMPARE(after.result().status, 200);
+    QCOMPARE(lookups.get(&Lookups::asked).size(), 2);
+}
+
+void HttpSessionTest::theSessionMayBeDestroyedDuringALookup()
+{
+    Lookups lookups;
+    lookups.hangs.append(host);
+    auto session = std::make_unique<HttpSession>(lookups.network(), roomy);
+    const auto future = session->get(page());
+    QTRY_COMPARE(lookups.get(&Lookups::hanging), 1);
+    session.reset();
+    QVERIFY(future.isCanceled());
+    QVERIFY(RouteFinder::hasLeftThreadsBehind());
+    lookups.release();
+    QTRY_COMPARE(lookups.get(&Lookups::hanging), 0);
 }
 
 void HttpSessionTest::tlsThroughAProxyReachesTheHost()
